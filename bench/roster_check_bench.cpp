@@ -66,9 +66,9 @@ struct SchoolDirectory {
 void BM_CheckRosterPhotos(benchmark::State& state) {
   static const SchoolDirectory school;
   for (auto _ : state) {
-    std::optional<quenmora::roster::RosterReport> report = quenmora::roster::CheckRosterPhotos(school.roster, school.path);
-    if (!report || report->withPhoto != kStudents) state.SkipWithError("not every photo was found");
-    benchmark::DoNotOptimize(report);
+    std::optional<quenmora::roster::RosterCheck> check = quenmora::roster::CheckRosterPhotos(school.roster, school.path);
+    if (!check || check->report.withPhoto != kStudents) state.SkipWithError("not every photo was found");
+    benchmark::DoNotOptimize(check);
   }
   state.SetItemsProcessed(state.iterations() * kStudents);
 }

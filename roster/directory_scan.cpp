@@ -20,7 +20,7 @@ void TakeFile(const fs::path& path, std::string_view name, std::string shownPath
   const NameMatch match = index.Find(name);
   switch (match.kind) {
     case NameMatch::Kind::kStudent:
-      scan.photos.push_back({match.students.front(), std::move(shownPath), CheckPhoto(path)});
+      scan.photos.push_back({match.students.front(), std::move(shownPath), path, CheckPhoto(path)});
       break;
     case NameMatch::Kind::kSharedName:
       scan.sharedNamePhotos.push_back({std::move(shownPath), {match.students.begin(), match.students.end()}});

@@ -16,6 +16,7 @@ namespace quenmora::roster {
 struct StudentPhoto {
   std::size_t student;  // an index into the roster's students
   std::string shownPath;
+  std::filesystem::path path;
   PhotoCheck check;
 };
 

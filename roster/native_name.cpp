@@ -14,4 +14,13 @@ std::string GbkName(const std::filesystem::path& name) {
 #endif
 }
 
+std::filesystem::path NativePath(std::string_view gbk) {
+#ifdef _WIN32
+  const std::u16string wide = text::MultiByteToUtf16(gbk, text::kCodePageGbk);
+  return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
+#else
+  return std::filesystem::path(text::AnsiToUtf8(gbk));
+#endif
+}
+
 }  // namespace quenmora::roster

@@ -3,6 +3,7 @@
 // itself, in the system's own form, is what opens the file.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace quenmora::roster {
 
@@ -10,5 +11,8 @@ namespace quenmora::roster {
 // no character there, becomes "?" (never a look-alike), so an odd name matches nobody and harms
 // nothing.
 std::string GbkName(const std::filesystem::path& name);
+
+// The path a code-page-936 text names: its Unicode form, as the received files are created.
+std::filesystem::path NativePath(std::string_view gbk);
 
 }  // namespace quenmora::roster

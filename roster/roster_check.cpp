@@ -1,12 +1,18 @@
 #include "roster/roster_check.h"
 
+#include <utility>
+
 namespace quenmora::roster {
 
-std::optional<RosterReport> CheckRosterPhotos(std::string_view rosterText, const std::filesystem::path& directory) {
-  const Roster roster = ParseRoster(rosterText);
-  const std::optional<DirectoryScan> scan = ScanReceiveDirectory(directory, StudentIndex(roster.students));
+std::optional<RosterCheck> CheckRosterPhotos(std::string_view rosterText, const std::filesystem::path& directory) {
+  RosterCheck check;
+  check.roster = ParseRoster(rosterText);
+  std::optional<DirectoryScan> scan = ScanReceiveDirectory(directory, StudentIndex(check.roster.students));
   if (!scan) return std::nullopt;
-  return BuildReport(roster, FindIdNumberFaults(roster.students), *scan);
+  check.scan = std::move(*scan);
+  check.faults = FindIdNumberFaults(check.roster.students);
+  check.report = BuildReport(check.roster, check.faults, check.scan);
+  return check;
 }
 
 }  // namespace quenmora::roster

@@ -4,12 +4,24 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "roster/directory_scan.h"
+#include "roster/id_numbers.h"
 #include "roster/report.h"
+#include "roster/roster.h"
 
 namespace quenmora::roster {
 
+// What a check found, kept for the export that may follow it.
+struct RosterCheck {
+  Roster roster;
+  std::vector<IdNumberFault> faults;
+  DirectoryScan scan;
+  RosterReport report;
+};
+
 // `rosterText` is code page 936. Nothing when `directory` cannot be listed.
-std::optional<RosterReport> CheckRosterPhotos(std::string_view rosterText, const std::filesystem::path& directory);
+std::optional<RosterCheck> CheckRosterPhotos(std::string_view rosterText, const std::filesystem::path& directory);
 
 }  // namespace quenmora::roster

@@ -91,6 +91,24 @@ inline constexpr text::GbkText kSharedIdNumber{u8"，号码重复",
 inline constexpr text::GbkText kScientificAdvice{u8"科学计数法：电子表格把身份证号当成了数字。请把身份证号一列设为“文本”格式，再重新输入这些身份证号。",
     "\xbf\xc6\xd1\xa7\xbc\xc6\xca\xfd\xb7\xa8\xa3\xba\xb5\xe7\xd7\xd3\xb1\xed\xb8\xf1\xb0\xd1\xc9\xed\xb7\xdd\xd6\xa4\xba\xc5\xb5\xb1\xb3\xc9\xc1\xcb\xca\xfd\xd7\xd6\xa1\xa3\xc7\xeb\xb0\xd1\xc9\xed\xb7\xdd\xd6\xa4\xba\xc5\xd2\xbb\xc1\xd0\xc9\xe8\xce\xaa\xa1\xb0\xce\xc4\xb1\xbe\xa1\xb1\xb8\xf1\xca\xbd\xa3\xac\xd4\xd9\xd6\xd8\xd0\xc2\xca\xe4\xc8\xeb\xd5\xe2\xd0\xa9\xc9\xed\xb7\xdd\xd6\xa4\xba\xc5\xa1\xa3"};
 
+// What an export did: "已导出学籍照片12张：D:\照片\学籍照片_20261211_093000", then a line for
+// each kind of photo left out ("未导出2人的照片：...") and one for each photo whose copy failed.
+inline constexpr text::GbkText kExportedBefore{u8"已导出学籍照片",
+    "\xd2\xd1\xb5\xbc\xb3\xf6\xd1\xa7\xbc\xae\xd5\xd5\xc6\xac"};
+inline constexpr text::GbkText kExportedAfter{u8"张：",
+    "\xd5\xc5\xa3\xba"};
+inline constexpr text::GbkText kLeftOutBefore{u8"未导出",
+    "\xce\xb4\xb5\xbc\xb3\xf6"};
+inline constexpr text::GbkText kNotWholeLeftOut{u8"人的照片：照片不完整或不是JPG格式",
+    "\xc8\xcb\xb5\xc4\xd5\xd5\xc6\xac\xa3\xba\xd5\xd5\xc6\xac\xb2\xbb\xcd\xea\xd5\xfb\xbb\xf2\xb2\xbb\xca\xc7JPG\xb8\xf1\xca\xbd"};
+inline constexpr text::GbkText kIdNumberLeftOut{u8"人的照片：身份证号有误或重复，请先在名册中改正",
+    "\xc8\xcb\xb5\xc4\xd5\xd5\xc6\xac\xa3\xba\xc9\xed\xb7\xdd\xd6\xa4\xba\xc5\xd3\xd0\xce\xf3\xbb\xf2\xd6\xd8\xb8\xb4\xa3\xac\xc7\xeb\xcf\xc8\xd4\xda\xc3\xfb\xb2\xe1\xd6\xd0\xb8\xc4\xd5\xfd"};
+inline constexpr text::GbkText kNotCopied{u8"复制失败：",
+    "\xb8\xb4\xd6\xc6\xca\xa7\xb0\xdc\xa3\xba"};
+// Followed by the receive directory's path.
+inline constexpr text::GbkText kExportFolderFailed{u8"无法在接收目录里新建文件夹：",
+    "\xce\xde\xb7\xa8\xd4\xda\xbd\xd3\xca\xd5\xc4\xbf\xc2\xbc\xc0\xef\xd0\xc2\xbd\xa8\xce\xc4\xbc\xfe\xbc\xd0\xa3\xba"};
+
 // Every text above, for the test that reads each back.
 inline constexpr std::array kGbkTexts{
     kNameHeading, kIdNumberHeading, kIdeographicSpace, kOpeningParenthesis, kClosingParenthesis,
@@ -100,6 +118,7 @@ inline constexpr std::array kGbkTexts{
     kIdNumberFaultsHeading, kClassCountAfter, kNoIdNumber, kClassAfter, kComma,
     kSharedNameBeforeCount, kSharedNameBeforeClasses, kListSeparator, kSharedNameAfterClasses,
     kLineBefore, kLineAfter, kColon, kWrongCheckDigit, kScientificNotation, kMalformed,
-    kSharedIdNumber, kScientificAdvice};
+    kSharedIdNumber, kScientificAdvice, kExportedBefore, kExportedAfter, kLeftOutBefore,
+    kNotWholeLeftOut, kIdNumberLeftOut, kNotCopied, kExportFolderFailed};
 
 }  // namespace quenmora::roster

@@ -1,9 +1,11 @@
-// quenmora-check ROSTER-FILE DIRECTORY: the roster check without windows. Checks the photos of
-// the receive directory DIRECTORY against the roster and prints the report. The roster file holds
+// quenmora-check ROSTER-FILE DIRECTORY [--export]: the roster check without windows. Checks the
+// photos of the receive directory DIRECTORY against the roster and prints the report; with
+// --export, then copies them for the student registry, as 导出学籍照片 does, and says where. The roster file holds
 // the roster box's rows: UTF-8, or code page 936 (GBK) when it is not valid UTF-8, as a
 // spreadsheet saved as text on a Chinese Windows is; or UTF-16 with its byte order mark (a
 // spreadsheet's "Unicode text"). Exits 0 when every student has a photo, 1 when any lacks one,
-// 2 on a command line it cannot use or a roster or directory it cannot read.
+// 2 on a command line it cannot use, a roster or directory it cannot read, or an export folder it
+// cannot make.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "roster/registry_export.h"
 #include "roster/roster_check.h"
 #include "text/codepage.h"
 #include "tools/arguments.h"
@@ -25,7 +28,7 @@ using quenmora::tools::PrintError;
 using quenmora::tools::UsageError;
 
 const std::string kUsage =
-    "usage: quenmora-check ROSTER-FILE DIRECTORY\n"
+    "usage: quenmora-check ROSTER-FILE DIRECTORY [--export]\n"
     "       quenmora-check --version";
 
 // A roster or directory that cannot be read: the tool says which and exits with status 2.
@@ -37,13 +40,14 @@ class InputError : public std::runtime_error {
 struct Options {
   std::string rosterFile;  // UTF-8
   std::string directory;   // UTF-8
+  bool exportPhotos = false;
 };
 
 Options ParseOptions(const std::vector<std::string>& commandLine) {
   const quenmora::tools::Arguments parsed = quenmora::tools::ParseArguments(
-      std::span(commandLine).subspan(commandLine.empty() ? 0 : 1), {}, {});
+      std::span(commandLine).subspan(commandLine.empty() ? 0 : 1), {"export"}, {});
   if (parsed.positional.size() != 2) throw UsageError("give the roster file and the receive directory");
-  return {parsed.positional[0], parsed.positional[1]};
+  return {parsed.positional[0], parsed.positional[1], parsed.Has("export")};
 }
 
 // The file's text in code page 936, as the roster box holds it.
@@ -75,20 +79,32 @@ std::string ReadRoster(const std::string& utf8Path) {
   return bytes;
 }
 
-int Check(const Options& options) {
-  const std::string roster = RosterText(ReadRoster(options.rosterFile));
-  const std::filesystem::path directory = quenmora::tools::Utf8Path(options.directory);
-  std::error_code error;
-  if (!std::filesystem::is_directory(directory, error)) throw InputError("not a directory: " + options.directory);
-  const std::optional<quenmora::roster::RosterReport> report = quenmora::roster::CheckRosterPhotos(roster, directory);
-  if (!report) throw InputError("cannot list " + options.directory);
-  const std::string_view text = report->text;
+// Code page 936 in, each line printed as the console reads it.
+void PrintLines(std::string_view text) {
   for (std::size_t begin = 0; begin < text.size();) {
     const std::size_t end = text.find("\r\n", begin);
     quenmora::tools::PrintLine(quenmora::text::AnsiToUtf8(text.substr(begin, end - begin)));
     begin = end == std::string_view::npos ? text.size() : end + 2;
   }
-  return report->Missing() == 0 ? 0 : 1;
+}
+
+int Check(const Options& options) {
+  const std::string roster = RosterText(ReadRoster(options.rosterFile));
+  const std::filesystem::path directory = quenmora::tools::Utf8Path(options.directory);
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) throw InputError("not a directory: " + options.directory);
+  const std::optional<quenmora::roster::RosterCheck> check = quenmora::roster::CheckRosterPhotos(roster, directory);
+  if (!check) throw InputError("cannot list " + options.directory);
+  PrintLines(check->report.text);
+  if (options.exportPhotos) {
+    const std::optional<quenmora::roster::RegistryExport> exported =
+        quenmora::roster::ExportForRegistry(*check, directory, quenmora::roster::LocalTimeNow());
+    if (!exported) throw InputError("cannot make a new folder in " + options.directory);
+    quenmora::tools::PrintLine("");
+    // The directory as it was given, so the folder's path reads as the operator typed it.
+    PrintLines(quenmora::roster::ExportLines(*exported, quenmora::text::Utf8ToAnsi(options.directory)));
+  }
+  return check->report.Missing() == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(CheckRosterPhotos, ReportsEachStudentOnceWhereTheirPhotoFails) {
   write("吴十 (2).jpg", testing::Jpeg(100));
   write("郑一.jpg", testing::Jpeg(100));
   write("陌生人.jpg", "");
-  const std::optional<RosterReport> report = CheckRosterPhotos(text::Utf8ToAnsi(
+  const std::optional<RosterCheck> check = CheckRosterPhotos(text::Utf8ToAnsi(
       "4401\t张三\t11010519491231002X\t一班\r\n4401\t李四\t440101200001011239\t一班\r\n"
       "4401\t王五\t440101200003033458\t二班\r\n4401\t赵六\t440101200005055677\t二班\r\n"
       "4401\t钱七\t440101200006066781\t二班\r\n4401\t孙八\t4.40101E+17\t三班\r\n"
@@ -30,7 +30,8 @@ TEST(CheckRosterPhotos, ReportsEachStudentOnceWhereTheirPhotoFails) {
       "4401\t郑一\t\t一班\r\n4401\t郑一\t\t三班\r\n4401 一班\r\n"
       "4401\t冯二\t110105194912310021\t三班\r\n4401\t陈三\t11010519491231002x\t三班\r\n"),
       directory.path());
-  ASSERT_TRUE(report);
+  ASSERT_TRUE(check);
+  const RosterReport* report = &check->report;
   EXPECT_EQ(report->Missing(), 8u);
   EXPECT_EQ(text::AnsiToUtf8(report->text),
             "名册共12人，有照片4人，还缺8人\r\n"
@@ -54,10 +55,10 @@ TEST(CheckRosterPhotos, ReportsEachStudentOnceWhereTheirPhotoFails) {
 TEST(CheckRosterPhotos, NamesOnlyTheCountWhenEveryPhotoIsThere) {
   testing::TemporaryDirectory directory;
   testing::WriteFile(directory.path() / "11010519491231002X.jpg", testing::Jpeg(100));
-  const std::optional<RosterReport> report =
+  const std::optional<RosterCheck> check =
       CheckRosterPhotos(text::Utf8ToAnsi("4401\t张三\t11010519491231002X\t一班"), directory.path());
-  ASSERT_TRUE(report);
-  EXPECT_EQ(text::AnsiToUtf8(report->text), "名册共1人，有照片1人，还缺0人\r\n");
+  ASSERT_TRUE(check);
+  EXPECT_EQ(text::AnsiToUtf8(check->report.text), "名册共1人，有照片1人，还缺0人\r\n");
   EXPECT_FALSE(CheckRosterPhotos("", directory.path() / "gone"));
 }
 

@@ -36,7 +36,13 @@ for encoding in utf-8 utf-8-sig gbk utf-16; do
 done
 
 runs 0 --version && grep -qx "quenmora-check [0-9.]*" "$work/out" || fail "--version"
-for args in "" "$work/one.txt" "$work/one.txt $work/photos --export" "$work/gone.txt $work/photos" \
+# --export: the report, a blank line, then where the photos went, named for the registry.
+runs 1 "$work/two.txt" "$work/photos" --export || fail "--export: the check's status"
+folder=$(sed -n 's/^已导出学籍照片1张：//p' "$work/out")
+[ -n "$folder" ] && [ "$(dirname "$folder")" = "$work/photos" ] || fail "--export: says where the photo went"
+cmp -s "$work/photos/张三.jpg" "$folder/一班/11010519491231002X.jpg" || fail "--export: the photo, by ID card number"
+
+for args in "" "$work/one.txt" "$work/one.txt $work/photos --export=yes" "$work/gone.txt $work/photos" \
   "$work/one.txt $work/gone" "$work/photos $work/photos" "$work/one.txt $work/one.txt"; do
   # shellcheck disable=SC2086  # the arguments are split at their spaces on purpose
   runs 2 $args && [ -s "$work/err" ] || fail "refused with a reason: quenmora-check $args"
