@@ -18,6 +18,7 @@ constexpr Rgb kGrey{128, 128, 128};
 
 constexpr int Id(MainControl c) { return static_cast<int>(c); }
 constexpr int Id(PickerControl c) { return static_cast<int>(c); }
+constexpr int Id(ReportControl c) { return static_cast<int>(c); }
 
 constexpr int kRosterBox = Id(MainControl::分组框2);
 constexpr int kReceiveBox = Id(MainControl::分组框1);
@@ -46,6 +47,9 @@ const std::array kMainControls{
                 .multiLine = true},
     ControlSpec{.id = Id(MainControl::按钮1), .kind = ControlKind::Button, .parent = kRosterBox,
                 .left = 261, .top = 166, .width = 136, .height = 28, .text = kSendRoster},
+    // In the free space left of 按钮1, as large.
+    ControlSpec{.id = Id(MainControl::按钮3), .kind = ControlKind::Button, .parent = kRosterBox,
+                .left = 117, .top = 166, .width = 136, .height = 28, .text = kCheckRoster},
     ControlSpec{.id = kReceiveBox, .kind = ControlKind::GroupBox, 
                 .left = 15, .top = 344, .width = 409, .height = 96, .text = kReceiveGroup,
                 .textColour = kRed},
@@ -87,6 +91,20 @@ const std::array kPickerControls{
                 .left = 262, .top = 251, .width = 80, .height = 24, .text = kCancel},
 };
 
+// Wide enough for a report line of a class and a student's name and number without a wrap.
+const std::array kReportControls{
+    ControlSpec{.id = Id(ReportControl::编辑框1), .kind = ControlKind::Edit,
+                .left = 8, .top = 8, .width = 504, .height = 356, .text = "",
+                .textColour = kBlack, .backColour = kWhite, .border = Border::Sunken,
+                .multiLine = true, .verticalScroll = true, .readOnly = true},
+    ControlSpec{.id = Id(ReportControl::按钮1), .kind = ControlKind::Button,
+                .left = 8, .top = 374, .width = 80, .height = 28, .text = kCopy},
+    ControlSpec{.id = Id(ReportControl::按钮2), .kind = ControlKind::Button,
+                .left = 98, .top = 374, .width = 120, .height = 28, .text = kExport},
+    ControlSpec{.id = Id(ReportControl::按钮3), .kind = ControlKind::Button,
+                .left = 432, .top = 374, .width = 80, .height = 28, .text = kClose},
+};
+
 // What is left of the stated outer sizes (445 × 489 and 361 × 327) inside the frame of Windows:
 // 8-pixel borders and a 31-pixel caption.
 const WindowSpec kMainWindow{.caption = kMainCaption, .left = 50, .top = 50, .clientWidth = 429,
@@ -95,10 +113,14 @@ const WindowSpec kMainWindow{.caption = kMainCaption, .left = 50, .top = 50, .cl
 const WindowSpec kFolderPicker{.caption = kPickerCaption, .left = 50, .top = 50,
                                .clientWidth = 345, .clientHeight = 288, .controls = kPickerControls};
 
+const WindowSpec kRosterReport{.caption = kReportCaption, .left = 80, .top = 60, .clientWidth = 520,
+                               .clientHeight = 410, .controls = kReportControls};
+
 }  // namespace
 
 const WindowSpec& MainWindowLayout() { return kMainWindow; }
 const WindowSpec& FolderPickerLayout() { return kFolderPicker; }
+const WindowSpec& RosterReportLayout() { return kRosterReport; }
 
 const ControlSpec& Control(const WindowSpec& window, int id) {
   const auto found = std::ranges::find(window.controls, id, &ControlSpec::id);

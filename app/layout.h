@@ -7,8 +7,10 @@
 
 namespace quenmora::app {
 
-enum class MainControl { 标签1, 编辑框1, 分组框2, 标签5, 标签6, 编辑框2, 按钮1, 分组框1, 标签3, 标签4, 标签2, 目录编辑框1, 按钮2 };
+enum class MainControl { 标签1, 编辑框1, 分组框2, 标签5, 标签6, 编辑框2, 按钮1, 分组框1, 标签3, 标签4, 标签2, 目录编辑框1, 按钮2, 按钮3 };
 enum class PickerControl { 标签1, 驱动框1, 目录框1, 标签2, 编辑框1, 按钮1, 按钮2 };
+// The roster check's window "名册核对": the report, 复制, 导出学籍照片, 关闭.
+enum class ReportControl { 编辑框1, 按钮1, 按钮2, 按钮3 };
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -35,6 +37,7 @@ struct ControlSpec {
   Border border = Border::None;
   bool multiLine = false;
   bool verticalScroll = false;
+  bool readOnly = false;  // an edit box whose text can be selected and copied, not changed
   std::optional<FontSpec> font = {};  // none: the front end's default font, which shows Chinese
 };
 
@@ -49,10 +52,12 @@ struct WindowSpec {
 
 const WindowSpec& MainWindowLayout();
 const WindowSpec& FolderPickerLayout();
+const WindowSpec& RosterReportLayout();
 
 const ControlSpec& Control(const WindowSpec& window, int id);
 inline const ControlSpec& Control(MainControl c) { return Control(MainWindowLayout(), static_cast<int>(c)); }
 inline const ControlSpec& Control(PickerControl c) { return Control(FolderPickerLayout(), static_cast<int>(c)); }
+inline const ControlSpec& Control(ReportControl c) { return Control(RosterReportLayout(), static_cast<int>(c)); }
 
 struct Rect {
   int left, top, width, height;

@@ -5,6 +5,7 @@
 
 #include "app/folder_picker_view.h"
 #include "app/layout.h"
+#include "app/roster_report_view.h"
 
 namespace quenmora::app {
 
@@ -27,10 +28,15 @@ class MainView {
   // Gives `control` the keyboard focus: at once while the window is active, otherwise when it is
   // next activated (the first time it is shown, say).
   virtual void Focus(MainControl control) = 0;
+  // A button that cannot be clicked is greyed out.
+  virtual void SetEnabled(MainControl control, bool enabled) = 0;
   // Modal; an OK button, no icon, caption "Quenmora".
   virtual void ShowMessage(std::string_view text) = 0;
   // A folder picker owned by the main window, not yet shown: the logic runs it modally.
   virtual std::unique_ptr<FolderPickerView> NewFolderPicker() = 0;
+  // The roster check's window "名册核对" owned by the main window, not yet shown: the logic runs
+  // it modally.
+  virtual std::unique_ptr<RosterReportView> NewRosterReport() = 0;
 };
 
 }  // namespace quenmora::app

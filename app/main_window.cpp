@@ -7,6 +7,11 @@
 #include "app/address_lines.h"
 #include "app/texts.h"
 #include "link/reception/notices.h"
+#include "link/reception/receive_path.h"
+#include "roster/native_name.h"
+#include "roster/registry_export.h"
+#include "roster/texts.h"
+#include "text/codepage.h"
 
 namespace quenmora::app {
 namespace {
@@ -57,6 +62,10 @@ MainWindow::MainWindow(MainView& view, link::UiExecutor ui, MainWindowSources so
             }),
       firewall_(std::move(sources.firewall), std::move(sources.firewallPace)) {}
 
+MainWindow::~MainWindow() {
+  if (exporter_.joinable()) exporter_.join();
+}
+
 void MainWindow::Created() {
   view_.Focus(MainControl::编辑框2);  // the operator starts by pasting the roster
   if (link_.Start(port_)) {
@@ -77,6 +86,7 @@ void MainWindow::Created() {
 void MainWindow::Clicked(MainControl control) {
   if (control == MainControl::按钮1) SendRoster();
   if (control == MainControl::按钮2) ChooseReceiveDirectory();
+  if (control == MainControl::按钮3) CheckRoster();
 }
 
 void MainWindow::Close() { link_.Shutdown(); }
@@ -111,6 +121,64 @@ void MainWindow::ChooseReceiveDirectory() {
                         view_.SetText(MainControl::目录编辑框1, directory);
                       });
   pickerView->RunModal(picker);
+}
+
+void MainWindow::CheckRoster() {
+  if (checking_) return;
+  std::string rosterText = view_.Text(MainControl::编辑框2);
+  const roster::Roster parsed = roster::ParseRoster(rosterText);
+  if (parsed.students.empty() && parsed.unread.empty()) return view_.ShowMessage(link::kRosterEmpty);
+  std::string directory = view_.Text(MainControl::目录编辑框1);
+  // A relative path would be read against wherever the program happens to run.
+  if (!link::IsAbsoluteReceiveDirectory(text::MultiByteToUtf16(directory, text::kCodePageGbk))) {
+    return view_.ShowMessage(std::string(kReceiveDirectoryMissing) + directory);
+  }
+  checking_ = true;
+  view_.SetEnabled(MainControl::按钮3, false);
+  view_.SetText(MainControl::按钮3, kChecking);
+  std::thread([this, rosterText = std::move(rosterText), directory = std::move(directory),
+               ui = lifetime_.GuardedExecutor(ui_)] {
+    auto check = std::make_shared<std::optional<roster::RosterCheck>>(
+        roster::CheckRosterPhotos(rosterText, roster::NativePath(directory)));
+    ui([this, check, directory] { ShowCheck(std::move(*check), directory); });
+  }).detach();
+}
+
+void MainWindow::ShowCheck(std::optional<roster::RosterCheck> check, const std::string& directory) {
+  checking_ = false;
+  view_.SetText(MainControl::按钮3, kCheckRoster);
+  view_.SetEnabled(MainControl::按钮3, true);
+  if (!check) return view_.ShowMessage(std::string(kReceiveDirectoryMissing) + directory);
+  auto kept = std::make_shared<const roster::RosterCheck>(std::move(*check));
+  std::function<void()> startExport;
+  if (kept->report.withPhoto > 0) startExport = [this, kept, directory] { StartExport(kept, directory); };
+  const std::unique_ptr<RosterReportView> reportView = view_.NewRosterReport();
+  RosterReportWindow report(*reportView, kept->report.text, std::move(startExport));
+  openReport_ = &report;
+  reportView->RunModal(report);
+  openReport_ = nullptr;
+}
+
+void MainWindow::StartExport(std::shared_ptr<const roster::RosterCheck> check, std::string directory) {
+  // An earlier window's export, still copying: one at a time, so that their folders never mix.
+  if (exporter_.joinable()) exporter_.join();
+  exporter_ = std::thread([this, check = std::move(check), directory = std::move(directory),
+                           ui = lifetime_.GuardedExecutor(ui_)] {
+    const std::optional<roster::RegistryExport> result =
+        roster::ExportForRegistry(*check, roster::NativePath(directory), roster::LocalTimeNow());
+    std::string lines = result ? roster::ExportLines(*result, directory)
+                               : std::string(roster::kExportFolderFailed) + directory + std::string(kLineEnd);
+    ui([this, lines = std::move(lines)] { Exported(lines); });
+  });
+}
+
+void MainWindow::Exported(const std::string& lines) {
+  for (std::size_t begin = 0; begin < lines.size();) {
+    const std::size_t end = lines.find(kLineEnd, begin);
+    AppendNotice(std::string_view(lines).substr(begin, end - begin));
+    begin = end == std::string::npos ? lines.size() : end + kLineEnd.size();
+  }
+  if (openReport_) openReport_->Exported(lines);
 }
 
 void MainWindow::AppendNotice(std::string_view line) {

@@ -2,9 +2,11 @@
 // The main window's behaviour: start-up, the phone link's hooks, and the two buttons.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/folder_picker.h"
@@ -12,15 +14,21 @@
 #include "app/information_box.h"
 #include "app/main_view.h"
 #include "app/main_window_sources.h"
+#include "app/roster_report_window.h"
 #include "link/server/phone_link.h"
 #include "link/server/phone_server.h"
 #include "link/reception/ui_executor.h"
+#include "roster/roster_check.h"
 
 namespace quenmora::app {
 
 class MainWindow {
  public:
   MainWindow(MainView& view, link::UiExecutor ui, MainWindowSources sources);
+  // Waits for an export under way to end: a photo half copied must not be left for the registry.
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
 
   // The window has been created: the focus to the roster box, start the server, the receive
   // directory into `目录编辑框1`, start the worker thread that lists the addresses and the
@@ -28,8 +36,8 @@ class MainWindow {
   // dropped if this window is gone by the time they run. Once listening, the firewall watch too,
   // whose lines are notices.
   void Created();
-  // `按钮1` sends the roster, `按钮2` runs the folder picker; a click on any other control does
-  // nothing.
+  // `按钮1` sends the roster, `按钮2` runs the folder picker, `按钮3` checks the roster against the
+  // photos of the receive directory; a click on any other control does nothing.
   void Clicked(MainControl control);
   // The window is closing: the network stops, so the phones see their connections closed, and
   // what was read is handled by the tasks now queued for the UI thread, which the front end runs
@@ -52,6 +60,14 @@ class MainWindow {
   void SendRoster();
   // The folder picker, modal, on `目录编辑框1`; OK writes its choice there.
   void ChooseReceiveDirectory();
+  // The roster box and the receive directory as they are now, gone through on a worker thread
+  // while `按钮3` is greyed out and says so; the result opens in "名册核对", modal.
+  void CheckRoster();
+  void ShowCheck(std::optional<roster::RosterCheck> check, const std::string& directory);
+  // 导出学籍照片: the copying on a thread of its own; its lines go into `编辑框1` as notices and
+  // to the end of the report, if it is still open.
+  void StartExport(std::shared_ptr<const roster::RosterCheck> check, std::string directory);
+  void Exported(const std::string& lines);
 
   MainView& view_;
   link::UiExecutor ui_;
@@ -68,6 +84,9 @@ class MainWindow {
   // each, made once the read is handled.
   std::optional<std::int32_t> countDue_;
   bool showQueued_ = false;
+  bool checking_ = false;
+  RosterReportWindow* openReport_ = nullptr;  // while "名册核对" is open
+  std::thread exporter_;
   link::PhoneLink link_;
   // Last, so that its thread is stopped first when the window goes.
   FirewallWatch firewall_;

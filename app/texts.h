@@ -66,6 +66,25 @@ inline constexpr text::GbkText kCancel{u8"取消",
 // kLastWritesBound (link/server/phone_link.h): the number in it is that bound.
 inline constexpr text::GbkText kPhotosNotWritten{u8"关闭程序时，下面这些照片没能在30秒内写进磁盘，可能不完整，请让手机重新发送：",
     "\xb9\xd8\xb1\xd5\xb3\xcc\xd0\xf2\xca\xb1\xa3\xac\xcf\xc2\xc3\xe6\xd5\xe2\xd0\xa9\xd5\xd5\xc6\xac\xc3\xbb\xc4\xdc\xd4\xda""30\xc3\xeb\xc4\xda\xd0\xb4\xbd\xf8\xb4\xc5\xc5\xcc\xa3\xac\xbf\xc9\xc4\xdc\xb2\xbb\xcd\xea\xd5\xfb\xa3\xac\xc7\xeb\xc8\xc3\xca\xd6\xbb\xfa\xd6\xd8\xd0\xc2\xb7\xa2\xcb\xcd\xa3\xba"};
+// The roster check (按钮3) and its window "名册核对".
+inline constexpr text::GbkText kCheckRoster{u8"核对名册",
+    "\xba\xcb\xb6\xd4\xc3\xfb\xb2\xe1"};
+// 按钮3 says so while the receive directory is gone through, 导出学籍照片 while it copies.
+inline constexpr text::GbkText kChecking{u8"正在核对…",
+    "\xd5\xfd\xd4\xda\xba\xcb\xb6\xd4\xa1\xad"};
+inline constexpr text::GbkText kExporting{u8"正在导出…",
+    "\xd5\xfd\xd4\xda\xb5\xbc\xb3\xf6\xa1\xad"};
+inline constexpr text::GbkText kReportCaption{u8"名册核对",
+    "\xc3\xfb\xb2\xe1\xba\xcb\xb6\xd4"};
+inline constexpr text::GbkText kCopy{u8"复制",
+    "\xb8\xb4\xd6\xc6"};
+inline constexpr text::GbkText kExport{u8"导出学籍照片",
+    "\xb5\xbc\xb3\xf6\xd1\xa7\xbc\xae\xd5\xd5\xc6\xac"};
+inline constexpr text::GbkText kClose{u8"关闭",
+    "\xb9\xd8\xb1\xd5"};
+// Followed by the directory's path.
+inline constexpr text::GbkText kReceiveDirectoryMissing{u8"接收目录不存在或无法打开：",
+    "\xbd\xd3\xca\xd5\xc4\xbf\xc2\xbc\xb2\xbb\xb4\xe6\xd4\xda\xbb\xf2\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xa3\xba"};
 inline constexpr std::string_view kPickerStartDirectory = "D:\\Program Files";
 inline constexpr std::string_view kPickerStartDrive = "D:\\";
 
@@ -75,6 +94,7 @@ inline constexpr std::array kGbkTexts{
     kFilesReceived, kReceiveDirectory, kChoose, kLocalIp, kVirtualAdapterMark, kNotConnectedMark,
     kHotspotMark, kInstructions, kRosterHasUnmappable, kFirewallBlocked, kFirewallNotAllowed,
     kFirewallManaged, kFirewallAllowedAgain, kPickerCaption, kPickerPrompt, kPickerSelected, kOk,
-    kCancel, kPhotosNotWritten};
+    kCancel, kPhotosNotWritten, kCheckRoster, kChecking, kExporting, kReportCaption, kCopy, kExport,
+    kClose, kReceiveDirectoryMissing};
 
 }  // namespace quenmora::app

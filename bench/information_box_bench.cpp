@@ -20,8 +20,10 @@ class StringBoxView : public quenmora::app::MainView {
   void SetText(MainControl, std::string_view text) override { box = text; }
   void AppendText(MainControl, std::string_view text) override { box += text; }
   void Focus(MainControl) override {}
+  void SetEnabled(MainControl, bool) override {}
   void ShowMessage(std::string_view) override {}
   std::unique_ptr<quenmora::app::FolderPickerView> NewFolderPicker() override { return nullptr; }
+  std::unique_ptr<quenmora::app::RosterReportView> NewRosterReport() override { return nullptr; }
 
   std::string box;
 };

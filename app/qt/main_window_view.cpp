@@ -8,6 +8,7 @@
 
 #include "app/qt/folder_picker_dialog.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/roster_report_dialog.h"
 #include "app/texts.h"
 
 namespace quenmora::qt {
@@ -54,6 +55,10 @@ void MainWindowView::AppendText(MainControl control, std::string_view text) {
 // A window that is not active yet gives the widget the focus when it becomes active.
 void MainWindowView::Focus(MainControl control) { widgets_.widget(control)->setFocus(); }
 
+void MainWindowView::SetEnabled(MainControl control, bool enabled) {
+  widgets_.widget(control)->setEnabled(enabled);
+}
+
 void MainWindowView::closeEvent(QCloseEvent* event) {
   if (logic_) logic_->Close();
   queue_.RunPending();
@@ -68,6 +73,10 @@ void MainWindowView::ShowMessage(std::string_view text) {
 
 std::unique_ptr<app::FolderPickerView> MainWindowView::NewFolderPicker() {
   return std::make_unique<FolderPickerDialog>(this);
+}
+
+std::unique_ptr<app::RosterReportView> MainWindowView::NewRosterReport() {
+  return std::make_unique<RosterReportDialog>(this);
 }
 
 }  // namespace quenmora::qt

@@ -28,8 +28,10 @@ class MainWindowView : public QWidget, public app::MainView {
   void SetText(app::MainControl control, std::string_view text) override;
   void AppendText(app::MainControl control, std::string_view text) override;
   void Focus(app::MainControl control) override;
+  void SetEnabled(app::MainControl control, bool enabled) override;
   void ShowMessage(std::string_view text) override;
   std::unique_ptr<app::FolderPickerView> NewFolderPicker() override;
+  std::unique_ptr<app::RosterReportView> NewRosterReport() override;
 
  protected:
   // What was read is handled while the window, and the receive directory in it, still exist.

@@ -52,6 +52,7 @@ QWidget* Edit(const app::ControlSpec& entry) {
   if (!entry.multiLine) {
     auto* edit = new QLineEdit(ToQString(entry.text));
     edit->setFrame(entry.border != Border::None);
+    edit->setReadOnly(entry.readOnly);
     return edit;
   }
   // Wrapped at the box's width; without a scroll bar the text still scrolls with the caret.
@@ -61,6 +62,7 @@ QWidget* Edit(const app::ControlSpec& entry) {
   edit->setVerticalScrollBarPolicy(entry.verticalScroll ? Qt::ScrollBarAlwaysOn
                                                         : Qt::ScrollBarAlwaysOff);
   if (entry.border == Border::None) edit->setFrameShape(QFrame::NoFrame);
+  edit->setReadOnly(entry.readOnly);
   return edit;
 }
 

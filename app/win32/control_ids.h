@@ -6,6 +6,7 @@ namespace quenmora::win32 {
 
 inline constexpr wchar_t kMainWindowClass[] = L"QuenmoraMainWindow";
 inline constexpr wchar_t kFolderPickerClass[] = L"QuenmoraFolderPicker";
+inline constexpr wchar_t kRosterReportClass[] = L"QuenmoraRosterReport";
 
 // A control's child-window id: its layout id, clear of IDOK/IDCANCEL and the other dialog ids.
 constexpr int ControlId(int layoutId) { return 100 + layoutId; }

@@ -5,6 +5,7 @@
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi.h"
 #include "app/win32/layout_window.h"
+#include "app/win32/modal_loop.h"
 #include "app/win32/wide_text.h"
 
 namespace quenmora::win32 {
@@ -31,28 +32,7 @@ FolderPickerWindow::~FolderPickerWindow() {
 void FolderPickerWindow::RunModal(app::FolderPicker& logic) {
   logic_ = &logic;
   CreateLayoutWindow(instance_, kPickerKind, app::FolderPickerLayout(), owner_, this);
-  if (!window_) return;
-  if (owner_) EnableWindow(owner_, FALSE);
-  ShowWindow(window_, SW_SHOW);
-
-  bool quit = false;
-  MSG message{};
-  while (!closed_ && window_) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      quit = got == 0;
-      break;
-    }
-    if (!IsDialogMessageW(window_, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  // The owner is enabled before the picker goes, so the activation returns to it.
-  if (owner_) EnableWindow(owner_, TRUE);
-  if (window_) DestroyWindow(window_);
-  // The program's own loop must see a quit that arrived here.
-  if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+  if (window_) RunModalWindow(window_, owner_, closed_);
   logic_ = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "app/win32/dpi.h"
 #include "app/win32/folder_picker_window.h"
 #include "app/win32/layout_window.h"
+#include "app/win32/roster_report_window.h"
 #include "app/win32/wide_text.h"
 
 namespace quenmora::win32 {
@@ -105,6 +106,10 @@ void MainWindowView::Focus(MainControl control) {
   if (GetActiveWindow() == window_) SetFocus(focus_);
 }
 
+void MainWindowView::SetEnabled(MainControl control, bool enabled) {
+  EnableWindow(controls_.Handle(control), enabled);
+}
+
 void MainWindowView::ShowMessage(std::string_view text) {
   // Without an owner once the window has gone.
   MessageBoxW(IsWindow(window_) ? window_ : nullptr, Wide(text).c_str(), Wide(app::kMessageBoxCaption).c_str(),
@@ -113,6 +118,10 @@ void MainWindowView::ShowMessage(std::string_view text) {
 
 std::unique_ptr<app::FolderPickerView> MainWindowView::NewFolderPicker() {
   return std::make_unique<FolderPickerWindow>(instance_, window_);
+}
+
+std::unique_ptr<app::RosterReportView> MainWindowView::NewRosterReport() {
+  return std::make_unique<RosterReportWindow>(instance_, window_);
 }
 
 }  // namespace quenmora::win32

@@ -39,6 +39,7 @@ WindowStyle StyleFor(const app::ControlSpec& entry) {
       // the caret.
       style |= entry.multiLine ? DWORD{ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN} : DWORD{ES_AUTOHSCROLL};
       if (entry.verticalScroll) style |= WS_VSCROLL;
+      if (entry.readOnly) style |= ES_READONLY;
       break;
     case ControlKind::GroupBox:
       result.className = L"BUTTON";

@@ -14,6 +14,7 @@
 
 #include "app/main_view.h"
 #include "fake_picker_view.h"
+#include "fake_report_view.h"
 
 namespace quenmora::app::testing {
 
@@ -54,6 +55,10 @@ class FakeMainView : public MainView {
     const std::lock_guard lock(mutex_);
     focus_ = control;
   }
+  void SetEnabled(MainControl control, bool enabled) override {
+    const std::lock_guard lock(mutex_);
+    disabled_[control] = !enabled;
+  }
   void ShowMessage(std::string_view text) override {
     const std::lock_guard lock(mutex_);
     messages_.emplace_back(text);
@@ -64,6 +69,14 @@ class FakeMainView : public MainView {
     picker->whileOpen = whilePickerOpen;
     ++pickersMade_;
     return picker;
+  }
+
+  // Each report window runs `whileReportOpen` once the logic has filled it.
+  std::unique_ptr<RosterReportView> NewRosterReport() override {
+    auto report = std::make_unique<FakeReportView>();
+    report->whileOpen = whileReportOpen;
+    ++reportsMade_;
+    return report;
   }
 
   // What the operator typed or pasted; `unmappable`: the box held characters code page 936 lacks.
@@ -115,11 +128,19 @@ class FakeMainView : public MainView {
     return messages_;
   }
   int pickersMade() const { return pickersMade_; }
+  int reportsMade() const { return reportsMade_; }
+  bool disabled(MainControl control) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = disabled_.find(control);
+    return it != disabled_.end() && it->second;
+  }
 
   // Called before a SetText is carried out, to look at the window's state at that moment.
   std::function<void(MainControl)> beforeSetText;
   // What the operator does in the folder picker; the UI thread's only.
   std::function<void(FolderPicker&, FakePickerView&)> whilePickerOpen;
+  // What the operator does in "名册核对"; the UI thread's only.
+  std::function<void(RosterReportWindow&, FakeReportView&)> whileReportOpen;
 
  private:
   mutable std::mutex mutex_;
@@ -129,7 +150,9 @@ class FakeMainView : public MainView {
   std::optional<MainControl> focus_;
   std::vector<Call> calls_;
   std::vector<std::string> messages_;
+  std::map<MainControl, bool> disabled_;
   int pickersMade_ = 0;  // the UI thread's only
+  int reportsMade_ = 0;  // the UI thread's only
   bool rosterHasUnmappable_ = false;
 };
 

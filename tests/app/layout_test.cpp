@@ -68,7 +68,7 @@ TEST(Layout, ClientRectOffsetsAGroupBoxsControlsByTheBoxCorner) {
 TEST(Layout, ControlFindsTheEntryOfItsIdAndThrowsForAnIdNotInTheWindow) {
   for (const ControlSpec& entry : kControls) EXPECT_EQ(&Control(kWindow, entry.id), &entry);
   EXPECT_THROW(Control(kWindow, 99), std::out_of_range);
-  EXPECT_THROW(Control(MainWindowLayout(), static_cast<int>(MainControl::按钮2) + 1), std::out_of_range);
+  EXPECT_THROW(Control(MainWindowLayout(), static_cast<int>(MainControl::按钮3) + 1), std::out_of_range);
 }
 
 TEST(Layout, MisfitsNamesControlsOutsideTheClientAreaOrTheirBox) {
@@ -106,10 +106,11 @@ TEST(Layout, MisfitsNamesControlsOutsideTheClientAreaOrTheirBox) {
 TEST(Layout, ControlsFitTheClientAreas) {
   EXPECT_EQ(Misfits(MainWindowLayout()), std::vector<int>{});
   EXPECT_EQ(Misfits(FolderPickerLayout()), std::vector<int>{});
+  EXPECT_EQ(Misfits(RosterReportLayout()), std::vector<int>{});
 }
 
 TEST(Layout, EveryControlIsFoundUnderItsOwnName) {
-  constexpr MainControl lastMain = MainControl::按钮2;
+  constexpr MainControl lastMain = MainControl::按钮3;
   for (int id = 0; id <= static_cast<int>(lastMain); ++id)
     EXPECT_EQ(Control(static_cast<MainControl>(id)).id, id);
   EXPECT_EQ(MainWindowLayout().controls.size(), static_cast<std::size_t>(lastMain) + 1);
@@ -118,6 +119,11 @@ TEST(Layout, EveryControlIsFoundUnderItsOwnName) {
   for (int id = 0; id <= static_cast<int>(lastPicker); ++id)
     EXPECT_EQ(Control(static_cast<PickerControl>(id)).id, id);
   EXPECT_EQ(FolderPickerLayout().controls.size(), static_cast<std::size_t>(lastPicker) + 1);
+
+  constexpr ReportControl lastReport = ReportControl::按钮3;
+  for (int id = 0; id <= static_cast<int>(lastReport); ++id)
+    EXPECT_EQ(Control(static_cast<ReportControl>(id)).id, id);
+  EXPECT_EQ(RosterReportLayout().controls.size(), static_cast<std::size_t>(lastReport) + 1);
 }
 
 TEST(Layout, OnlyTheHintLabelHasItsOwnFont) {

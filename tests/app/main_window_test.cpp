@@ -13,6 +13,11 @@
 #include "fake_main_view.h"
 #include "step_pace.h"
 #include "link/reception/notices.h"
+#include "roster/native_name.h"
+#include "roster/registry_export.h"
+#include "roster/texts.h"
+#include "text/codepage.h"
+#include "tests/roster/photo_files.h"
 #include "tests/support/test_phone.h"
 #include "tests/support/test_ui_thread.h"
 
@@ -401,7 +406,71 @@ TEST_F(MainWindowTest, ChooseButtonRunsThePickerOnTheReceiveDirectoryAndTakesIts
                                                                   {"D:\\", "D:\\photos"}}));
 }
 
-// Only the two buttons do something when clicked.
+TEST_F(MainWindowTest, CheckRosterRefusesWhatItCannotCheckAndSaysWhy) {
+  const auto window = OpenWindow();
+  const std::string gone = (fs::temp_directory_path() / "quenmora-no-such-directory").string();
+  const std::string headings = text::Utf8ToAnsi("学校标识码\t姓名\t身份证号\t班级");
+  const struct {
+    std::string roster, directory, message;
+  } cases[] = {
+      {" \r\n\r\n", gone, std::string(link::kRosterEmpty)},
+      {headings, gone, std::string(link::kRosterEmpty)},
+      {"4401 a 1 b", "photos", std::string(kReceiveDirectoryMissing) + "photos"},  // relative
+      {"4401 a 1 b", gone, std::string(kReceiveDirectoryMissing) + gone},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    view.Type(MainControl::编辑框2, cases[i].roster);
+    view.Type(MainControl::目录编辑框1, cases[i].directory);
+    window->Clicked(MainControl::按钮3);
+    ASSERT_TRUE(ui.RunUntil([&] { return view.messages().size() == i + 1; })) << i;
+    EXPECT_EQ(view.messages().back(), cases[i].message) << i;
+  }
+  EXPECT_EQ(view.reportsMade(), 0);
+  EXPECT_FALSE(view.disabled(MainControl::按钮3));
+}
+
+TEST_F(MainWindowTest, CheckRosterShowsTheReportWhoseExportCopiesThePhotosAndSaysWhere) {
+  roster::testing::TemporaryDirectory directory;
+  roster::testing::WriteFile(directory.path() / "11010519491231002X.jpg", roster::testing::Jpeg(100));
+  const std::string shownDirectory = directory.path().string();
+  const auto window = OpenWindow();
+  view.Type(MainControl::编辑框2, text::Utf8ToAnsi("4401\t张三\t11010519491231002X\t一班\r\n4401\t李四\t\t一班"));
+  view.Type(MainControl::目录编辑框1, shownDirectory);
+  std::string shown, afterExport;
+  view.whileReportOpen = [&](RosterReportWindow& report, testing::FakeReportView& open) {
+    shown = open.texts[ReportControl::编辑框1];
+    EXPECT_TRUE(open.enabled[ReportControl::按钮2]);
+    report.Clicked(ReportControl::按钮1);
+    EXPECT_EQ(open.clipboard, shown);
+    report.Clicked(ReportControl::按钮2);
+    EXPECT_FALSE(open.enabled[ReportControl::按钮2]);
+    EXPECT_EQ(open.texts[ReportControl::按钮2], kExporting);
+    report.Clicked(ReportControl::按钮2);  // greyed out: a second click that got through starts nothing
+    EXPECT_TRUE(ui.RunUntil([&] { return open.texts[ReportControl::按钮2] == kExport; }));
+    afterExport = open.texts[ReportControl::编辑框1];
+    report.Clicked(ReportControl::按钮3);
+    EXPECT_EQ(open.closes, 1);
+  };
+  window->Clicked(MainControl::按钮3);
+  EXPECT_TRUE(view.disabled(MainControl::按钮3));
+  EXPECT_EQ(view.text(MainControl::按钮3), kChecking);
+  ASSERT_TRUE(ui.RunUntil([&] { return view.reportsMade() == 1; }));
+  EXPECT_FALSE(view.disabled(MainControl::按钮3));
+  EXPECT_EQ(view.text(MainControl::按钮3), kCheckRoster);
+  EXPECT_TRUE(text::AnsiToUtf8(shown).starts_with("名册共2人，有照片1人，还缺1人\r\n")) << text::AnsiToUtf8(shown);
+
+  std::vector<fs::path> exports;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory.path()))
+    if (entry.is_directory()) exports.push_back(entry.path());
+  ASSERT_EQ(exports.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(exports[0] / roster::NativePath(text::Utf8ToAnsi("一班")) / "11010519491231002X.jpg"));
+  const std::string line = std::string(roster::kExportedBefore) + "1" + std::string(roster::kExportedAfter) +
+                           roster::ShownPathIn(shownDirectory, roster::GbkName(exports[0].filename()));
+  EXPECT_EQ(afterExport, shown + "\r\n" + line + "\r\n");
+  EXPECT_TRUE(ui.RunUntil([&] { return view.text(kInfoBox).find(line + "\r\n") != std::string::npos; }));
+}
+
+// Only the buttons do something when clicked.
 TEST_F(MainWindowTest, ClicksOnControlsOtherThanTheButtonsDoNothing) {
   const auto window = OpenWindow();
   ASSERT_TRUE(WaitForInstructions());
