@@ -2,14 +2,16 @@
 // drives the windows from inside, as an operator would: clicks and the context menu go through
 // the window system's event path. It answers one command per connection on the Unix socket named
 // by QUENMORA_PROBE, with one line:
-//   text info|roster|directory|count|selected   the control's text, lines joined by "\n"
-//   rect main|picker                            the window's client area on screen: X Y W H
+//   text info|roster|directory|count|selected|report   the control's text, lines joined by "\n"
+//   rect main|picker|report                     the window's client area on screen: X Y W H
 //   clipboard FILE                              puts the UTF-8 text of FILE on the clipboard
+//   clipboard                                   the clipboard's text, lines joined by "\n"
 //   paste roster                                right-click, then 粘贴 from the context menu
-//   click send|choose|ok|cancel                 a left click
+//   click send|check|choose|ok|cancel|copy|close-report   a left click
 // A paste and a click are made once the answer is sent: what a click opens (the modal picker) runs
 // an event loop of its own until it closes.
 //   picker                                      "open" while the folder picker is shown
+//   report                                      "open" while the window 名册核对 is shown
 //   close                                       closes the main window
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,6 +37,7 @@ namespace {
 
 using quenmora::app::MainControl;
 using quenmora::app::PickerControl;
+using quenmora::app::ReportControl;
 namespace app = quenmora::app;
 
 QWidget* MainWindow() {
@@ -45,7 +48,14 @@ QWidget* MainWindow() {
   return nullptr;
 }
 
-QWidget* Picker() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+// The modal window of `layout`, told by its size, which is the layout's.
+QWidget* Modal(const app::WindowSpec& layout) {
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  return dialog && dialog->size() == QSize(layout.clientWidth, layout.clientHeight) ? dialog : nullptr;
+}
+
+QWidget* Picker() { return Modal(app::FolderPickerLayout()); }
+QWidget* Report() { return Modal(app::RosterReportLayout()); }
 
 // A control is the widget at its place in the table: the probe needs nothing of the front end
 // but the layout both share.
@@ -68,16 +78,24 @@ QWidget* FindPicker(PickerControl control) {
   return Find(Picker(), app::FolderPickerLayout(), static_cast<int>(control));
 }
 
+QWidget* FindReport(ReportControl control) {
+  return Find(Report(), app::RosterReportLayout(), static_cast<int>(control));
+}
+
 QWidget* Named(const QString& name) {
   if (name == "info") return FindMain(MainControl::编辑框1);
   if (name == "roster") return FindMain(MainControl::编辑框2);
   if (name == "directory") return FindMain(MainControl::目录编辑框1);
   if (name == "count") return FindMain(MainControl::标签4);
   if (name == "send") return FindMain(MainControl::按钮1);
+  if (name == "check") return FindMain(MainControl::按钮3);
   if (name == "choose") return FindMain(MainControl::按钮2);
   if (name == "selected") return FindPicker(PickerControl::编辑框1);
   if (name == "ok") return FindPicker(PickerControl::按钮1);
   if (name == "cancel") return FindPicker(PickerControl::按钮2);
+  if (name == "report") return FindReport(ReportControl::编辑框1);
+  if (name == "copy") return FindReport(ReportControl::按钮1);
+  if (name == "close-report") return FindReport(ReportControl::按钮3);
   return nullptr;
 }
 
@@ -124,10 +142,12 @@ QString Answer(const QString& line) {
   const QString command = line.section(' ', 0, 0);
   const QString argument = line.section(' ', 1);
   if (command == "picker") return Picker() ? "open" : "closed";
+  if (command == "report") return Report() ? "open" : "closed";
   if (command == "close") {
     if (QWidget* window = MainWindow()) QTimer::singleShot(0, window, &QWidget::close);
     return "ok";
   }
+  if (command == "clipboard" && argument.isEmpty()) return QApplication::clipboard()->text().replace('\n', "\\n");
   if (command == "clipboard") {
     QFile file(argument);
     if (!file.open(QIODevice::ReadOnly)) return "cannot read " + argument;
@@ -135,7 +155,7 @@ QString Answer(const QString& line) {
     return "ok";
   }
   if (command == "rect") {
-    QWidget* window = argument == "picker" ? Picker() : MainWindow();
+    QWidget* window = argument == "picker" ? Picker() : argument == "report" ? Report() : MainWindow();
     if (!window) return "no such window";
     const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
     return QStringLiteral("%1 %2 %3 %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());

@@ -5,14 +5,17 @@
 //   quenmora-probe click BUTTON              presses a button
 //   quenmora-probe scroll-to-end CONTROL     scrolls a box to its last line, as the operator would
 //   quenmora-probe wait-picker SECONDS       until the folder picker is open
-//   quenmora-probe client-rect main|picker   prints "X Y WIDTH HEIGHT" of the client area on screen
-//   quenmora-probe move main|picker X Y      moves the window's top-left corner there
+//   quenmora-probe wait-report SECONDS       until the window "名册核对" is open
+//   quenmora-probe client-rect WINDOW        prints "X Y WIDTH HEIGHT" of the client area on screen
+//   quenmora-probe move WINDOW X Y           moves the window's top-left corner there
 //   quenmora-probe close                     closes the main window
 //   quenmora-probe hold SECONDS              keeps a hidden window (so Wine's desktop) alive until release
 //   quenmora-probe held                      whether a hold is running
 //   quenmora-probe release                   ends the hold
-// CONTROL: info, roster, count, directory, picked (the picker's selected directory).
-// BUTTON: send, choose (main window); ok, cancel (picker). Exit status 0 on success.
+// WINDOW: main, picker, report.
+// CONTROL: info, roster, count, directory, picked (the picker's selected directory), report (its
+// text). BUTTON: send, check, choose (main window); ok, cancel (picker); export, close-report
+// (report). Exit status 0 on success.
 #include <windows.h>
 
 #include <cstdio>
@@ -29,9 +32,11 @@ namespace {
 
 using quenmora::app::MainControl;
 using quenmora::app::PickerControl;
+using quenmora::app::ReportControl;
 using quenmora::win32::ControlId;
 using quenmora::win32::kFolderPickerClass;
 using quenmora::win32::kMainWindowClass;
+using quenmora::win32::kRosterReportClass;
 
 constexpr UINT kTimeoutMs = 5000;
 
@@ -72,13 +77,23 @@ HWND MainWindow() {
   return search.found;
 }
 
-HWND PickerWindow() {
+// A window of the program's own process, of `className`.
+HWND OwnedWindow(const wchar_t* className) {
   const HWND main = MainWindow();
   if (!main) return nullptr;
-  Search search{kFolderPickerClass, 0, nullptr};
+  Search search{className, 0, nullptr};
   GetWindowThreadProcessId(main, &search.process);
   EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+HWND PickerWindow() { return OwnedWindow(kFolderPickerClass); }
+HWND ReportWindow() { return OwnedWindow(kRosterReportClass); }
+
+HWND WindowNamed(const std::wstring& name) {
+  if (name == L"picker") return PickerWindow();
+  if (name == L"report") return ReportWindow();
+  return MainWindow();
 }
 
 HWND ControlNamed(const std::wstring& name) {
@@ -90,6 +105,14 @@ HWND ControlNamed(const std::wstring& name) {
                                                     : PickerControl::按钮2;
     return GetDlgItem(picker, ControlId(control));
   }
+  if (name == L"report" || name == L"export" || name == L"close-report") {
+    const HWND report = ReportWindow();
+    if (!report) return nullptr;
+    const ReportControl control = name == L"report"   ? ReportControl::编辑框1
+                                  : name == L"export" ? ReportControl::按钮2
+                                                      : ReportControl::按钮3;
+    return GetDlgItem(report, ControlId(control));
+  }
   const HWND main = MainWindow();
   if (!main) return nullptr;
   if (name == L"info") return GetDlgItem(main, ControlId(MainControl::编辑框1));
@@ -97,6 +120,7 @@ HWND ControlNamed(const std::wstring& name) {
   if (name == L"count") return GetDlgItem(main, ControlId(MainControl::标签4));
   if (name == L"directory") return GetDlgItem(main, ControlId(MainControl::目录编辑框1));
   if (name == L"send") return GetDlgItem(main, ControlId(MainControl::按钮1));
+  if (name == L"check") return GetDlgItem(main, ControlId(MainControl::按钮3));
   if (name == L"choose") return GetDlgItem(main, ControlId(MainControl::按钮2));
   return nullptr;
 }
@@ -150,6 +174,11 @@ bool PickerReady() {
   return picker && IsWindowVisible(picker);
 }
 
+bool ReportReady() {
+  const HWND report = ReportWindow();
+  return report && IsWindowVisible(report);
+}
+
 constexpr wchar_t kHoldClass[] = L"QuenmoraProbeHold";
 
 LRESULT CALLBACK HoldProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -195,6 +224,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring argument = argc > 2 ? argv[2] : L"";
   if (command == L"wait" && argc == 3) return WaitFor(argv[2], MainWindowReady) ? 0 : Fail("no main window");
   if (command == L"wait-picker" && argc == 3) return WaitFor(argv[2], PickerReady) ? 0 : Fail("no folder picker");
+  if (command == L"wait-report" && argc == 3) return WaitFor(argv[2], ReportReady) ? 0 : Fail("no report window");
   if (command == L"hold" && argc == 3) return Hold(argv[2]);
   if (command == L"held") return FindWindowW(kHoldClass, nullptr) ? 0 : 1;
   if (command == L"release") {
@@ -206,7 +236,7 @@ int wmain(int argc, wchar_t** argv) {
     return main && PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : Fail("no main window");
   }
   if (command == L"client-rect" && argc == 3) {
-    const HWND window = argument == L"picker" ? PickerWindow() : MainWindow();
+    const HWND window = WindowNamed(argument);
     RECT client;
     POINT origin{0, 0};
     if (!window || !GetClientRect(window, &client) || !ClientToScreen(window, &origin)) return Fail("no such window");
@@ -214,7 +244,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"move" && argc == 5) {
-    const HWND window = argument == L"picker" ? PickerWindow() : MainWindow();
+    const HWND window = WindowNamed(argument);
     return window && SetWindowPos(window, nullptr, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10),
                                   0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
                ? 0
