@@ -96,32 +96,35 @@ HWND WindowNamed(const std::wstring& name) {
   return MainWindow();
 }
 
+// Each control the probe names: its window and its id there.
+struct NamedControl {
+  const wchar_t* name;
+  HWND (*window)();
+  int id;
+};
+
+const NamedControl kControls[] = {
+    {L"info", MainWindow, ControlId(MainControl::编辑框1)},
+    {L"roster", MainWindow, ControlId(MainControl::编辑框2)},
+    {L"count", MainWindow, ControlId(MainControl::标签4)},
+    {L"directory", MainWindow, ControlId(MainControl::目录编辑框1)},
+    {L"send", MainWindow, ControlId(MainControl::按钮1)},
+    {L"check", MainWindow, ControlId(MainControl::按钮3)},
+    {L"choose", MainWindow, ControlId(MainControl::按钮2)},
+    {L"picked", PickerWindow, ControlId(PickerControl::编辑框1)},
+    {L"ok", PickerWindow, ControlId(PickerControl::按钮1)},
+    {L"cancel", PickerWindow, ControlId(PickerControl::按钮2)},
+    {L"report", ReportWindow, ControlId(ReportControl::编辑框1)},
+    {L"export", ReportWindow, ControlId(ReportControl::按钮2)},
+    {L"close-report", ReportWindow, ControlId(ReportControl::按钮3)},
+};
+
 HWND ControlNamed(const std::wstring& name) {
-  if (name == L"picked" || name == L"ok" || name == L"cancel") {
-    const HWND picker = PickerWindow();
-    if (!picker) return nullptr;
-    const PickerControl control = name == L"picked" ? PickerControl::编辑框1
-                                  : name == L"ok"   ? PickerControl::按钮1
-                                                    : PickerControl::按钮2;
-    return GetDlgItem(picker, ControlId(control));
+  for (const NamedControl& control : kControls) {
+    if (name != control.name) continue;
+    const HWND window = control.window();
+    return window ? GetDlgItem(window, control.id) : nullptr;
   }
-  if (name == L"report" || name == L"export" || name == L"close-report") {
-    const HWND report = ReportWindow();
-    if (!report) return nullptr;
-    const ReportControl control = name == L"report"   ? ReportControl::编辑框1
-                                  : name == L"export" ? ReportControl::按钮2
-                                                      : ReportControl::按钮3;
-    return GetDlgItem(report, ControlId(control));
-  }
-  const HWND main = MainWindow();
-  if (!main) return nullptr;
-  if (name == L"info") return GetDlgItem(main, ControlId(MainControl::编辑框1));
-  if (name == L"roster") return GetDlgItem(main, ControlId(MainControl::编辑框2));
-  if (name == L"count") return GetDlgItem(main, ControlId(MainControl::标签4));
-  if (name == L"directory") return GetDlgItem(main, ControlId(MainControl::目录编辑框1));
-  if (name == L"send") return GetDlgItem(main, ControlId(MainControl::按钮1));
-  if (name == L"check") return GetDlgItem(main, ControlId(MainControl::按钮3));
-  if (name == L"choose") return GetDlgItem(main, ControlId(MainControl::按钮2));
   return nullptr;
 }
 
