@@ -150,8 +150,11 @@ void MainWindow::ShowCheck(std::optional<roster::RosterCheck> check, const std::
   view_.SetEnabled(MainControl::按钮3, true);
   if (!check) return view_.ShowMessage(std::string(kReceiveDirectoryMissing) + directory);
   auto kept = std::make_shared<const roster::RosterCheck>(std::move(*check));
+  const int serial = ++reportsShown_;
   std::function<void()> startExport;
-  if (kept->report.withPhoto > 0) startExport = [this, kept, directory] { StartExport(kept, directory); };
+  if (kept->report.withPhoto > 0) {
+    startExport = [this, kept, directory, serial] { StartExport(kept, directory, serial); };
+  }
   const std::unique_ptr<RosterReportView> reportView = view_.NewRosterReport();
   RosterReportWindow report(*reportView, kept->report.text, std::move(startExport));
   openReport_ = &report;
@@ -159,26 +162,28 @@ void MainWindow::ShowCheck(std::optional<roster::RosterCheck> check, const std::
   openReport_ = nullptr;
 }
 
-void MainWindow::StartExport(std::shared_ptr<const roster::RosterCheck> check, std::string directory) {
-  // An earlier window's export, still copying: one at a time, so that their folders never mix.
-  if (exporter_.joinable()) exporter_.join();
-  exporter_ = std::thread([this, check = std::move(check), directory = std::move(directory),
-                           ui = lifetime_.GuardedExecutor(ui_)] {
+void MainWindow::StartExport(std::shared_ptr<const roster::RosterCheck> check, std::string directory, int report) {
+  // One export at a time, each after the one before, off the UI thread: the window's end waits
+  // for the last, which has waited for those before it.
+  exporter_ = std::thread([this, previous = std::move(exporter_), check = std::move(check),
+                           directory = std::move(directory), report, ui = lifetime_.GuardedExecutor(ui_)]() mutable {
+    if (previous.joinable()) previous.join();
     const std::optional<roster::RegistryExport> result =
         roster::ExportForRegistry(*check, roster::NativePath(directory), roster::LocalTimeNow());
     std::string lines = result ? roster::ExportLines(*result, directory)
                                : std::string(roster::kExportFolderFailed) + directory + std::string(kLineEnd);
-    ui([this, lines = std::move(lines)] { Exported(lines); });
+    ui([this, report, lines = std::move(lines)] { Exported(lines, report); });
   });
 }
 
-void MainWindow::Exported(const std::string& lines) {
+void MainWindow::Exported(const std::string& lines, int report) {
   for (std::size_t begin = 0; begin < lines.size();) {
     const std::size_t end = lines.find(kLineEnd, begin);
     AppendNotice(std::string_view(lines).substr(begin, end - begin));
     begin = end == std::string::npos ? lines.size() : end + kLineEnd.size();
   }
-  if (openReport_) openReport_->Exported(lines);
+  // Only into the report that started it: a later check's window is about other photos.
+  if (openReport_ && report == reportsShown_) openReport_->Exported(lines);
 }
 
 void MainWindow::AppendNotice(std::string_view line) {

@@ -64,10 +64,10 @@ class MainWindow {
   // while `按钮3` is greyed out and says so; the result opens in "名册核对", modal.
   void CheckRoster();
   void ShowCheck(std::optional<roster::RosterCheck> check, const std::string& directory);
-  // 导出学籍照片: the copying on a thread of its own; its lines go into `编辑框1` as notices and
-  // to the end of the report, if it is still open.
-  void StartExport(std::shared_ptr<const roster::RosterCheck> check, std::string directory);
-  void Exported(const std::string& lines);
+  // 导出学籍照片 in the `report`th report window: the copying on a thread of its own; its lines go
+  // into `编辑框1` as notices and to the end of that report, if it is still open.
+  void StartExport(std::shared_ptr<const roster::RosterCheck> check, std::string directory, int report);
+  void Exported(const std::string& lines, int report);
 
   MainView& view_;
   link::UiExecutor ui_;
@@ -85,7 +85,8 @@ class MainWindow {
   std::optional<std::int32_t> countDue_;
   bool showQueued_ = false;
   bool checking_ = false;
-  RosterReportWindow* openReport_ = nullptr;  // while "名册核对" is open
+  int reportsShown_ = 0;
+  RosterReportWindow* openReport_ = nullptr;  // while "名册核对" is open: the latest report
   std::thread exporter_;
   link::PhoneLink link_;
   // Last, so that its thread is stopped first when the window goes.

@@ -470,6 +470,33 @@ TEST_F(MainWindowTest, CheckRosterShowsTheReportWhoseExportCopiesThePhotosAndSay
   EXPECT_TRUE(ui.RunUntil([&] { return view.text(kInfoBox).find(line + "\r\n") != std::string::npos; }));
 }
 
+// An export that ends under a later check's report says so in the information box only.
+TEST_F(MainWindowTest, AnExportEndingUnderALaterReportLeavesThatReportAlone) {
+  roster::testing::TemporaryDirectory directory;
+  roster::testing::WriteFile(directory.path() / "11010519491231002X.jpg", roster::testing::Jpeg(100));
+  const auto window = OpenWindow();
+  ASSERT_TRUE(WaitForInstructions());
+  view.Type(MainControl::编辑框2, text::Utf8ToAnsi("4401\t张三\t11010519491231002X\t一班"));
+  view.Type(MainControl::目录编辑框1, directory.path().string());
+  int opened = 0;
+  view.whileReportOpen = [&](RosterReportWindow& report, testing::FakeReportView& open) {
+    if (++opened == 1) {
+      // The second check's report, then the first export's end, queued in that order.
+      window->Clicked(MainControl::按钮3);
+      ASSERT_TRUE(ui.WaitForPending(ui.pending() + 1));
+      report.Clicked(ReportControl::按钮2);
+      ASSERT_TRUE(ui.WaitForPending(ui.pending() + 1));
+      return;
+    }
+    const std::string shown = open.texts[ReportControl::编辑框1];
+    EXPECT_TRUE(ui.RunUntil([&] { return view.text(kInfoBox).find(roster::kExportedBefore) != std::string::npos; }));
+    EXPECT_EQ(open.texts[ReportControl::编辑框1], shown);
+    EXPECT_EQ(open.texts.count(ReportControl::按钮2), 0u);
+  };
+  window->Clicked(MainControl::按钮3);
+  EXPECT_TRUE(ui.RunUntil([&] { return opened == 2; }));
+}
+
 // Only the buttons do something when clicked.
 TEST_F(MainWindowTest, ClicksOnControlsOtherThanTheButtonsDoNothing) {
   const auto window = OpenWindow();
