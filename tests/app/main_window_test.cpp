@@ -481,11 +481,13 @@ TEST_F(MainWindowTest, AnExportEndingUnderALaterReportLeavesThatReportAlone) {
   int opened = 0;
   view.whileReportOpen = [&](RosterReportWindow& report, testing::FakeReportView& open) {
     if (++opened == 1) {
-      // The second check's report, then the first export's end, queued in that order.
+      // The second check's report, then the first export's end, queued in that order. Counted
+      // from before each start: a worker may queue its task before the click returns.
+      const std::size_t queued = ui.pending();
       window->Clicked(MainControl::按钮3);
-      ASSERT_TRUE(ui.WaitForPending(ui.pending() + 1));
+      ASSERT_TRUE(ui.WaitForPending(queued + 1));
       report.Clicked(ReportControl::按钮2);
-      ASSERT_TRUE(ui.WaitForPending(ui.pending() + 1));
+      ASSERT_TRUE(ui.WaitForPending(queued + 2));
       return;
     }
     const std::string shown = open.texts[ReportControl::编辑框1];
