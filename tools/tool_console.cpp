@@ -44,9 +44,18 @@ bool WriteToConsole(FILE* stream, DWORD handleId, std::string_view utf8) {
   return true;
 }
 
+// Output sent to a file or a pipe from a console is written in the console's code page (936 on a
+// Chinese Windows), as `type`, `more` and Notepad read it there; without a console, in UTF-8.
+std::string ForRedirection(std::string_view utf8) {
+  const UINT codePage = GetConsoleOutputCP();
+  if (codePage == 0 || codePage == text::kCodePageUtf8) return std::string(utf8);
+  return text::Utf16ToMultiByte(text::MultiByteToUtf16(utf8, text::kCodePageUtf8), codePage);
+}
+
 void WriteLine(FILE* stream, DWORD handleId, std::string_view utf8) {
   if (WriteToConsole(stream, handleId, utf8)) return;
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  const std::string line = ForRedirection(utf8);
+  std::fwrite(line.data(), 1, line.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
 }
