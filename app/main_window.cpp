@@ -125,8 +125,7 @@ void MainWindow::ChooseReceiveDirectory() {
 
 void MainWindow::CheckRoster() {
   if (checking_) return;
-  std::string rosterText = view_.Text(MainControl::编辑框2);
-  const roster::Roster parsed = roster::ParseRoster(rosterText);
+  roster::Roster parsed = roster::ParseRoster(view_.Text(MainControl::编辑框2));
   if (parsed.students.empty() && parsed.unread.empty()) return view_.ShowMessage(link::kRosterEmpty);
   std::string directory = view_.Text(MainControl::目录编辑框1);
   // A relative path would be read against wherever the program happens to run.
@@ -136,10 +135,10 @@ void MainWindow::CheckRoster() {
   checking_ = true;
   view_.SetEnabled(MainControl::按钮3, false);
   view_.SetText(MainControl::按钮3, kChecking);
-  std::thread([this, rosterText = std::move(rosterText), directory = std::move(directory),
-               ui = lifetime_.GuardedExecutor(ui_)] {
+  std::thread([this, parsed = std::move(parsed), directory = std::move(directory),
+               ui = lifetime_.GuardedExecutor(ui_)]() mutable {
     auto check = std::make_shared<std::optional<roster::RosterCheck>>(
-        roster::CheckRosterPhotos(rosterText, roster::NativePath(directory)));
+        roster::CheckRosterPhotos(std::move(parsed), roster::NativePath(directory)));
     ui([this, check, directory] { ShowCheck(std::move(*check), directory); });
   }).detach();
 }

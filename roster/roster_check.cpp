@@ -5,8 +5,12 @@
 namespace quenmora::roster {
 
 std::optional<RosterCheck> CheckRosterPhotos(std::string_view rosterText, const std::filesystem::path& directory) {
+  return CheckRosterPhotos(ParseRoster(rosterText), directory);
+}
+
+std::optional<RosterCheck> CheckRosterPhotos(Roster roster, const std::filesystem::path& directory) {
   RosterCheck check;
-  check.roster = ParseRoster(rosterText);
+  check.roster = std::move(roster);
   std::optional<DirectoryScan> scan = ScanReceiveDirectory(directory, StudentIndex(check.roster.students));
   if (!scan) return std::nullopt;
   check.scan = std::move(*scan);

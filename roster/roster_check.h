@@ -23,5 +23,7 @@ struct RosterCheck {
 
 // `rosterText` is code page 936. Nothing when `directory` cannot be listed.
 std::optional<RosterCheck> CheckRosterPhotos(std::string_view rosterText, const std::filesystem::path& directory);
+// The same for a roster already parsed.
+std::optional<RosterCheck> CheckRosterPhotos(Roster roster, const std::filesystem::path& directory);
 
 }  // namespace quenmora::roster
