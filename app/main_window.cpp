@@ -63,6 +63,10 @@ MainWindow::MainWindow(MainView& view, link::UiExecutor ui, MainWindowSources so
       firewall_(std::move(sources.firewall), std::move(sources.firewallPace)) {}
 
 MainWindow::~MainWindow() {
+  if (addressWorker_.joinable()) addressWorker_.join();
+  // A check may hang on a share that has gone; it only reads, and its result is dropped with this
+  // window. Nothing is started after it.
+  if (checker_.joinable()) checker_.detach();
   if (exporter_.joinable()) exporter_.join();
 }
 
@@ -78,9 +82,8 @@ void MainWindow::Created() {
     information_.AddTopText(text);
     ShowPending();
   };
-  std::thread(ListAddressesAndInstructions, addresses_, lifetime_.GuardedExecutor(ui_),
-              std::move(show))
-      .detach();
+  addressWorker_ =
+      std::thread(ListAddressesAndInstructions, addresses_, lifetime_.GuardedExecutor(ui_), std::move(show));
 }
 
 void MainWindow::Clicked(MainControl control) {
@@ -135,12 +138,14 @@ void MainWindow::CheckRoster() {
   checking_ = true;
   view_.SetEnabled(MainControl::按钮3, false);
   view_.SetText(MainControl::按钮3, kChecking);
-  std::thread([this, parsed = std::move(parsed), directory = std::move(directory),
-               ui = lifetime_.GuardedExecutor(ui_)]() mutable {
+  // The check before has handed over its result, so it has ended or is about to.
+  if (checker_.joinable()) checker_.join();
+  checker_ = std::thread([this, parsed = std::move(parsed), directory = std::move(directory),
+                          ui = lifetime_.GuardedExecutor(ui_)]() mutable {
     auto check = std::make_shared<std::optional<roster::RosterCheck>>(
         roster::CheckRosterPhotos(std::move(parsed), roster::NativePath(directory)));
     ui([this, check, directory] { ShowCheck(std::move(*check), directory); });
-  }).detach();
+  });
 }
 
 void MainWindow::ShowCheck(std::optional<roster::RosterCheck> check, const std::string& directory) {

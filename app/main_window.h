@@ -87,6 +87,10 @@ class MainWindow {
   bool checking_ = false;
   int reportsShown_ = 0;
   RosterReportWindow* openReport_ = nullptr;  // while "名册核对" is open: the latest report
+  // Joined, not detached: with MinGW's threads under Wine, a thread started while a detached one
+  // ends now and then never runs.
+  std::thread addressWorker_;
+  std::thread checker_;  // the latest 核对名册
   std::thread exporter_;
   link::PhoneLink link_;
   // Last, so that its thread is stopped first when the window goes.
